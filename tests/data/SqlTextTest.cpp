@@ -69,8 +69,27 @@ TEST(ConnectionString, NamesEngineAndPlace) {
               QStringLiteral("/tmp/x.db"));
     EXPECT_EQ(ConnectionString::parse(QStringLiteral("odbc:DSN=ditta")).engine,
               SqlDialect::Engine::SqlServer);
-    for (const char* bad : {"", "mysql://x", "sqlite:", "postgresql://host"})
+    for (const char* bad : {"", "mysql://x", "sqlite:", "postgresql://host", "sqlite:/tmp/x.db?user="})
         EXPECT_THROW(ConnectionString::parse(QString::fromLatin1(bad)), SuiteError) << bad;
+
+    // Signed in: any role name and password survive the trip; SQLite names its user.
+    const QString odd = QString::fromUtf8("strano utente'@:/%è");
+    const auto signedIn = ConnectionString::parse(
+        ConnectionString::asUser(QStringLiteral("postgresql://db.local/ditta?schema=s1"), odd, odd + u'!'));
+    EXPECT_EQ(signedIn.user, odd);
+    EXPECT_EQ(signedIn.password, odd + u'!');
+    EXPECT_EQ(signedIn.schema, QStringLiteral("s1"));
+    const auto file =
+        ConnectionString::parse(ConnectionString::asUser(QStringLiteral("sqlite:/tmp/x.db"), odd, {}));
+    EXPECT_EQ(file.databaseName, QStringLiteral("/tmp/x.db"));
+    EXPECT_EQ(file.user, odd);
+    // A password never shows in the message about a text that does not parse.
+    try {
+        ConnectionString::parse(QStringLiteral("postgresql://u:segreta@bad host/ditta"));
+        ADD_FAILURE();
+    } catch (const SuiteError& e) {
+        EXPECT_FALSE(e.description().contains(QStringLiteral("segreta"))) << e.description().toStdString();
+    }
 }
 
 TEST(SqlText, ACallersFragmentStaysOnePartOfOneStatement) {
