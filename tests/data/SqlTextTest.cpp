@@ -67,8 +67,13 @@ TEST(ConnectionString, NamesEngineAndPlace) {
     EXPECT_EQ(socket.host, QStringLiteral("/var/run/postgresql"));
     EXPECT_EQ(ConnectionString::parse(QStringLiteral("sqlite:/tmp/x.db")).databaseName,
               QStringLiteral("/tmp/x.db"));
-    EXPECT_EQ(ConnectionString::parse(QStringLiteral("odbc:DSN=ditta")).engine,
-              SqlDialect::Engine::SqlServer);
+    // Through ODBC the engine is the database's, known once connected; our options follow the text.
+    const auto odbc =
+        ConnectionString::parse(QStringLiteral("odbc:DSN=ditta;PWD={a?b};?schema=s1&user=X%20Y"));
+    EXPECT_FALSE(odbc.engine.has_value());
+    EXPECT_EQ(odbc.databaseName, QStringLiteral("DSN=ditta;PWD={a?b};"));
+    EXPECT_EQ(odbc.schema, QStringLiteral("s1"));
+    EXPECT_EQ(odbc.user, QStringLiteral("X Y"));
     for (const char* bad : {"", "mysql://x", "sqlite:", "postgresql://host", "sqlite:/tmp/x.db?user="})
         EXPECT_THROW(ConnectionString::parse(QString::fromLatin1(bad)), SuiteError) << bad;
 
@@ -88,6 +93,17 @@ TEST(ConnectionString, NamesEngineAndPlace) {
         ConnectionString::parse(ConnectionString::asUser(QStringLiteral("sqlite:/tmp/x.db"), odd, {}));
     EXPECT_EQ(file.databaseName, QStringLiteral("/tmp/x.db"));
     EXPECT_EQ(file.user, odd);
+    // Over ODBC the role replaces the text's own user and password, braced where it must be.
+    const QString role = ConnectionString::asRole(
+        QStringLiteral("odbc:Driver={PostgreSQL Unicode};uid=old;Server=h;pwd={x;y};?schema=s1"), odd,
+        QStringLiteral("p;}") + odd);
+    const auto viaOdbc = ConnectionString::parse(role);
+    EXPECT_EQ(viaOdbc.schema, QStringLiteral("s1"));
+    EXPECT_FALSE(viaOdbc.databaseName.contains(QStringLiteral("old")));
+    EXPECT_FALSE(viaOdbc.databaseName.contains(QStringLiteral("x;y")));
+    EXPECT_TRUE(viaOdbc.databaseName.contains(QStringLiteral("PWD={p;}}") + odd + u'}'))
+        << role.toStdString();
+    EXPECT_FALSE(ConnectionString::shown(role).contains(QStringLiteral("p;")));
     // A password never shows in the message about a text that does not parse.
     try {
         ConnectionString::parse(QStringLiteral("postgresql://u:segreta@bad host/ditta"));
